@@ -189,6 +189,7 @@ private slots:
     void managerMayEndFirst();
     void otherSchemesAreTheToolkits();
     void proxyIsTheToolkits();
+    void followsNoRedirection();
 
 private:
     static void trustServer(bool isTrusted);
@@ -262,7 +263,7 @@ void tst_BoundedNetworkManager::asksPlainly()
                  + "\r\nConnection: close\r\nUser-Agent: Mozilla/5.0\r\n\r\n");
     server.request.clear();
     get(QUrl(QStringLiteral("http://user:secret@127.0.0.1:%1").arg(server.serverPort())));
-    QVERIFY(server.request.startsWith("GET / HTTP/1.1\r\nHost: " + host + "\r\n"));
+    QVERIFY(server.request.startsWith(QByteArray("GET / HTTP/1.1\r\nHost: " + host + "\r\n")));
 }
 
 void tst_BoundedNetworkManager::endlessAnswers_data()
@@ -443,6 +444,26 @@ void tst_BoundedNetworkManager::proxyIsTheToolkits()
         qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); });
     QCOMPARE(get(QUrl(QStringLiteral("http://a.example/b"))).body, QByteArray("ab"));
     QVERIFY(proxy.request.startsWith("GET http://a.example/b HTTP/1.1\r\n"));
+}
+
+void tst_BoundedNetworkManager::followsNoRedirection()
+{
+    // An answer that names another place is the answer, also where the toolkit asks for it.
+    RawServer server(false);
+    server.start = "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 2\r\n\r\nab";
+    const auto check = [&server](const QUrl &url) {
+        server.request.clear();
+        const Got got = get(url);
+        QCOMPARE(got.status, 302);
+        QCOMPARE(got.body, QByteArray("ab"));
+        QCOMPARE(server.request.count("GET "), 1);
+    };
+    check(server.url());
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), server.serverPort()));
+    const auto forget =
+        qScopeGuard([] { QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy); });
+    check(QUrl(QStringLiteral("http://a.example/b")));
 }
 
 TWINSIFT_TEST_MAIN(tst_BoundedNetworkManager)
